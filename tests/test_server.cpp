@@ -120,6 +120,9 @@ void TestServerMode::setting_data() {
                                          << "server";
     QTest::newRow("unparsable") << "[Database]\nServer=host 127.0.0.1\n"
                                 << "The server setting cannot be read";
+    QTest::newRow("unparsable, with a password")
+        << "[Database]\nServer=\"postgresql://u:pa%zzsecret@127.0.0.1/x\"\n"
+        << "The server setting cannot be read";
     QTest::newRow("unreadable") << "dir"
                                 << "The settings file";
     QTest::newRow("unreachable") << "[Database]\nServer=host=127.0.0.1 port=1 dbname=x\n"
@@ -155,6 +158,7 @@ void TestServerMode::setting() {
         // A start-up failure: its message, a non-zero status, nothing created.
         QCOMPARE(status, 1);
         QVERIFY2(messages.last().text.startsWith(engine), qPrintable(messages.last().text));
+        QVERIFY(!messages.last().text.contains("secret"));
         QCOMPARE(messages.last().icon, Icon::Critical);
         QVERIFY(!QFile::exists(folder.dbPath()));
         return;
