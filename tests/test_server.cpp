@@ -104,8 +104,8 @@ private Q_SLOTS:
 };
 
 void TestServerMode::setting_data() {
-    // %1: the test folder's server text, %2 the same as a URI, %3 with two hosts;
-    // "dir": a folder in the file's place.
+    // %1: the test folder's server text, %2 the same as a URI, %3 with two hosts,
+    // %4 an empty database; "dir": a folder in the file's place.
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("engine");  // "file", "server" or the start of the failure's text
     QTest::newRow("no key") << "[Database]\nOther=1\n"
@@ -123,6 +123,8 @@ void TestServerMode::setting_data() {
     QTest::newRow("unparsable, with a password")
         << "[Database]\nServer=\"postgresql://u:pa%zzsecret@127.0.0.1/x\"\n"
         << "The server setting cannot be read";
+    QTest::newRow("database without the tables") << "[Database]\nServer=%4\n"
+                                                 << "The server 127.0.0.1, database";
     QTest::newRow("unreadable") << "dir"
                                 << "The settings file";
     QTest::newRow("unreachable") << "[Database]\nServer=host=127.0.0.1 port=1 dbname=x\n"
@@ -145,6 +147,7 @@ void TestServerMode::setting() {
             QString(content)
                 .replace("%1", folder.server())
                 .replace("%2", uri)
+                .replace("%4", TestServer::instance().newDatabase())
                 .replace(
                     "%3",
                     QString(folder.server()).replace("host=127.0.0.1", "host=127.0.0.1,127.0.0.1"))
